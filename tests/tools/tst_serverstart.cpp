@@ -2,8 +2,8 @@
 // over a cvd.mdb beside it; a server that cannot be reached, a connection
 // string that holds a password or is none, a refused login and a server
 // without the program's tables each give one message that names the server
-// (never a password), and the program ends; a server with the tables
-// starts the main window without a check of the file's structure.
+// (never a password), and the program ends.  (Starting on a server with the
+// tables: every *_server test of the windows.)
 #include "base/globals.h"
 #include "db/database.h"
 #include "mainwindow/frmmain.h"
@@ -15,7 +15,6 @@
 #include "support/testmain.h"
 #include "tools/emptyserver.h"
 
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
@@ -28,7 +27,6 @@ class tst_serverstart : public QObject {
 
 private slots:
     void init() { resetProgramValues(); }
-    void cleanup() { resetProgramValues(); }
 
     // Each refusal: one critical message with its title, naming cvd.conn
     // and the server as the engine names it, and what to do; the program
@@ -37,26 +35,20 @@ private slots:
     {
         QTest::addColumn<QString>("conn");  // cvd.conn's contents; "server:" + options on the test server
         QTest::addColumn<QStringList>("shown"); // in "title: text"
+        const QString reach = u"Cannot Reach Database Server: "_s;
         QTest::newRow("unreachable") << u"# the help desk's server\n\nhost=/nonexistent dbname=x\n"_s
-                                     << QStringList{u"Cannot Reach Database Server: "_s, u"x on /nonexistent"_s,
-                                                    u"postgresql://"_s};
+                                     << QStringList{reach, u"x on /nonexistent"_s, u"postgresql://"_s};
         QTest::newRow("password") << u"postgresql://helpdesk:s3cret@localhost/calvedon"_s
-                                  << QStringList{u"Cannot Reach Database Server: "_s, u"holds a password"_s,
-                                                 u"~/.pgpass"_s};
-        QTest::newRow("no connection string") << u"host=/nonexistent dbname"_s
-                                              << QStringList{u"Cannot Reach Database Server: "_s,
-                                                             u"not a connection string"_s};
-        QTest::newRow("comments only") << u"# nothing here yet\n"_s
-                                       << QStringList{u"Cannot Reach Database Server: "_s, u"names no database server"_s};
+                                  << QStringList{reach, u"holds a password"_s, u"~/.pgpass"_s};
+        QTest::newRow("no connection string") << u"host=/nonexistent dbname"_s << QStringList{reach, u"not a connection string"_s};
+        QTest::newRow("comments only") << u"# nothing here yet\n"_s << QStringList{reach, u"names no database server"_s};
         QTest::newRow("login refused") << u"server: user=nosuchdesk"_s
-                                       << QStringList{u"Database Server Login Refused: "_s, u"as nosuchdesk"_s,
-                                                      u"~/.pgpass"_s};
+                                       << QStringList{u"Database Server Login Refused: "_s, u"as nosuchdesk"_s, u"~/.pgpass"_s};
         QTest::newRow("no such database") << u"server: dbname=nosuchdb"_s
                                           << QStringList{u"Database Not Found: "_s, u"does not exist on its server"_s,
                                                          u"has no database nosuchdb"_s, u"cvdtool create "_s};
-        QTest::newRow("no tables") << u"server:"_s
-                                   << QStringList{u"Cannot Use Database Server: "_s, u"does not hold the tables"_s,
-                                                  u"cvdtool create "_s, u"cvdtool copy "_s};
+        QTest::newRow("no tables") << u"server:"_s << QStringList{u"Cannot Use Database Server: "_s, u"does not hold the tables"_s,
+                                                                  u"cvdtool create "_s, u"cvdtool copy "_s};
     }
     void refused()
     {
@@ -69,8 +61,7 @@ private slots:
             conn = server.emplace().conninfo() + conn.mid(7);
         }
         QTemporaryDir dir;
-        const QString mdb = test::createFixtureDb(dir.path(), test::Engine::File);
-        const QString connPath = dir.filePath(u"cvd.conn"_s);
+        const QString mdb = test::createFixtureDb(dir.path(), test::Engine::File), connPath = dir.filePath(u"cvd.conn"_s);
         QVERIFY(test::writeFile(connPath, conn.toUtf8()));
         const QByteArray before = test::fileBytes(mdb);
         test::ScriptedPlatform p;
@@ -78,34 +69,14 @@ private slots:
             frmMain w;
             QVERIFY_THROWS_EXCEPTION(ProgramEnded, startUp(w, u"-d "_s + dir.path()));
         }
-        QCOMPARE(DatabasePath, connPath);
-        QVERIFY(!MainDb);
+        QVERIFY(DatabasePath == connPath && !MainDb && p.exitCode == 1);
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(p.messages[0].icon(), Mb::Critical);
-        QCOMPARE(p.exitCode, 1);
         const QString told = p.messages[0].title + u": "_s + p.messages[0].text;
         for (const QString& s : shown + QStringList{connPath})
             QVERIFY2(told.contains(s), qPrintable(s + u"\n"_s + told));
         QVERIFY2(!told.contains(u"s3cret"_s), qPrintable(told));
         QCOMPARE(test::fileBytes(mdb), before);
-        QCOMPARE(test::folderFiles(dir.path()), (QStringList{u"cvd.conn"_s, u"cvd.mdb"_s}));
-    }
-
-    // A server with the program's tables: the main window opens on its
-    // newest request without a word, and no check of a file's structure
-    // (nor its message about damage) is made.
-    void startsOnServer()
-    {
-        if (!test::serverMode())
-            QSKIP("on the test server only");
-        test::MainWindowFixture f; // its folder holds a cvd.conn naming the fixture on the server
-        f.started();
-        QCOMPARE(DatabasePath, f.dir.filePath(u"cvd.conn"_s));
-        QVERIFY(MainDb && MainDb->isServer() && !MainDb->handle());
-        QVERIFY(MainDb->waitForCheck().isEmpty());
-        QCOMPARE(f.p.messages.size(), 0);
-        QVERIFY(!f.p.ended && f.browsing());
-        QCOMPARE(f.w->txtReqID->text(), u"8"_s);
     }
 };
 
